@@ -45,6 +45,8 @@
 #include <QTreeView>
 #include <QTreeWidgetItemIterator>
 
+#include <optional>
+
 namespace {
 // Windows that still keep a copy of what they show, known today: each is said as
 // expected to fail (XFAIL) until its screen reads afresh; then its line goes, and a line
@@ -55,6 +57,11 @@ const QMap<QString, QString> kKeepsACopy = {
 };
 // Check lists whose ticks outlive the record they were ticked for:
 const QMap<QString, QString> kTicksOutliveTheRecord = {
+};
+// Check lists whose ticks outlive a choice given up on them:
+const QMap<QString, QString> kTicksOutliveAGiveUp = {
+    {"frm开票项目设置", "the 应用到其他项目 list keeps its ticks when × closes the panel, until another office is chosen"},
+    {"frm开票项目设置New", "the 应用到其他项目 list keeps its ticks when × closes the panel, until another office is chosen"},
 };
 
 // Boxes a window's pickers wait for (a button enabled only once ticked): ticked, when not
@@ -965,6 +972,185 @@ QStringList SaveButtons(const QWidget* w, const QWidget* list) {
     for (const QPushButton* b : std::as_const(found)) out << b->objectName();
     return out;
 }
+
+// The ticks a list shows as a check list; none when it is hidden or shows no tick boxes.
+std::optional<QStringList> ShownTicks(QAbstractItemView* l) {
+    if (!l || !l->isVisible()) return std::nullopt;
+    if (auto* t = qobject_cast<TreeView*>(l); t && !t->CheckBoxes()) return std::nullopt;
+    if (auto* lw = qobject_cast<QListWidget*>(l); lw && (lw->count() == 0 || !(lw->item(0)->flags() & Qt::ItemIsUserCheckable)))
+        return std::nullopt;
+    return Ticks(l);
+}
+// The button that gives up a choice made on a check list: a 关闭, 取消, 返回, 退出 or × of
+// a panel holding the list, the nearest first, else the window's 取消.
+QPointer<QPushButton> GiveUpButton(const QWidget* w, const QWidget* list) {
+    QList<QPushButton*> panel, window;
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->window() != w->window() || b->objectName().isEmpty() || !ClosesPanel(b)) continue;
+        if (SharedDepth(b, list) > SharedDepth(w, list)) panel << b;
+        else if (b->text().remove(QLatin1Char('&')).trimmed() == QStringLiteral("取消")) window << b;
+    }
+    std::stable_sort(panel.begin(), panel.end(), [&](const QPushButton* a, const QPushButton* b) { return SharedDepth(a, list) > SharedDepth(b, list); });
+    return !panel.isEmpty() ? panel.first() : !window.isEmpty() ? window.first() : nullptr;
+}
+// A press of the user that gives something up: a question it asks is answered 确定.
+void PressGivingUp(QWidget* w, QPushButton* b) {
+    Drive::ClearMessages();
+    for (int i = 0; i < 3; ++i) Drive::Answer(vbOK);
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    Drive::Settle();
+    DialogHooks::Clear();
+    Q_UNUSED(w);
+}
+// The registered screens open now that were keyed by their opener (a Tag given).
+QStringList KeyedOpen() {
+    QStringList out;
+    for (const QString& name : Screens::Registered())
+        if (auto* f = dynamic_cast<Form*>(Screens::Get(name)); f && !f->Tag.trimmed().isEmpty()) out << name;
+    return out;
+}
+
+// Each check list of a window ticked and the choice given up: shown with the record
+// chosen, brought out by a button, or turned into a check list by one (tick boxes appear
+// on a list after a press). The windows a press opens keyed by this one are swept too.
+class GiveUps {
+public:
+    explicit GiveUps(const TestDb& db) : db_(db) {}
+    QStringList faults;
+    bool any = false;
+
+    void Window(const QPointer<QWidget>& w, const QString& where, bool reach) {
+        if (!w) return;
+        if (reach) Reach(w, where);
+        const QList<QTreeView*> trees = w ? w->findChildren<QTreeView*>() : QList<QTreeView*>();
+        if (!w || (!MayHoldCheckLists(w) && std::none_of(trees.cbegin(), trees.cend(), [&](const QTreeView* t) { return t->window() == w->window(); })))
+            return;
+        QList<Chooser> records = Choosers(w, SearchTexts(db_));
+        records << Chooser{};
+        for (const Chooser& c : std::as_const(records))
+            if (w) Record(w, where, c, c.list || c.combo ? SecondLine(c) : 0);
+    }
+
+private:
+    static void Choose(const QPointer<QWidget>& w, const Chooser& c, int i) {
+        if (w && (c.list || c.combo)) Poke(w, [&] { ::Choose(w, c, i); });
+    }
+    // The windows the window's buttons open keyed by it, each swept once a key: its buttons
+    // pressed with the first and the second record of each of its lists chosen, and of
+    // each list such a choice fills (the kinds of a type).
+    void Reach(const QPointer<QWidget>& w, const QString& where) {
+        const auto pressAll = [&](const std::function<void()>& choose) {
+            QStringList pressed;
+            while (w) {
+                choose();
+                QString name;
+                for (const QString& n : w ? Openers(w) : QStringList())
+                    if (name.isEmpty() && !pressed.contains(n)) name = n;
+                if (name.isEmpty()) return;
+                pressed << name;
+                const QPointer<QPushButton> b = w ? w->findChild<QPushButton*>(name) : nullptr;
+                if (!b || !b->isVisible() || !b->isEnabled()) continue;
+                const QStringList keyed = KeyedOpen();
+                Poke(w, [&] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+                for (const QString& opened : KeyedOpen()) {
+                    const QPointer<QWidget> other(Screens::Get(opened));
+                    const QString key = opened + QLatin1Char(' ') + dynamic_cast<Form*>(other.data())->Tag.trimmed();
+                    if (keyed.contains(opened) || reached_.contains(key)) continue;
+                    reached_ << key;
+                    Window(other, where + QStringLiteral(" → ") + name + QStringLiteral(" → ") + opened, false);
+                    if (auto* f = dynamic_cast<Form*>(other.data())) {
+                        DropTyping(f);
+                        f->Unload();
+                        Drive::Settle();
+                    }
+                }
+            }
+        };
+        const QList<QPointer<QAbstractItemView>> lists = RecordLists(w);
+        for (const QPointer<QAbstractItemView>& l : lists) {
+            const Chooser c{l, nullptr, QString()};
+            for (const int i : {0, SecondLine(c)}) {
+                if (!w || !l) return;
+                pressAll([&] { Choose(w, c, i); });
+                Choose(w, c, i);
+                for (const QPointer<QAbstractItemView>& filled : w ? RecordLists(w) : QList<QPointer<QAbstractItemView>>()) {
+                    if (lists.contains(filled)) continue;
+                    const Chooser d{filled, nullptr, QString()};
+                    for (const int j : {0, SecondLine(d)})
+                        pressAll([&] {
+                            Choose(w, c, i);
+                            Choose(w, d, j);
+                        });
+                }
+            }
+        }
+    }
+    void Record(const QPointer<QWidget>& w, const QString& where, const Chooser& c, int i) {
+        Choose(w, c, i);
+        for (const auto& [tabs, page] : Pages(w)) {
+            if (!w || !OnPage(w, tabs, page)) continue;
+            for (const QPointer<QAbstractItemView>& l : CheckLists(w)) Try(w, where, c, i, l, Opener{});
+        }
+        QStringList pressed;
+        for (const auto& [tabs, page] : Pages(w)) {
+            if (!w || !OnPage(w, tabs, page)) continue;
+            for (const QString& name : Openers(w)) {
+                if (!w || pressed.contains(name)) continue;
+                pressed << name;
+                Choose(w, c, i);
+                const QPointer<QPushButton> b = w ? w->findChild<QPushButton*>(name) : nullptr;
+                if (!b || !Reveal(w, b) || !b->isEnabled()) continue;
+                const QList<QPointer<QAbstractItemView>> before = CheckLists(w);
+                Poke(w, [&] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+                for (const QPointer<QAbstractItemView>& l : w ? CheckLists(w) : QList<QPointer<QAbstractItemView>>())
+                    if (!before.contains(l)) Try(w, where, c, i, l, Opener{-1, name});
+            }
+        }
+    }
+    // The list ticked as brought out, the choice given up, then the list as it shows
+    // still, as a ▼ or … shows it, and brought out again the way it came out.
+    void Try(const QPointer<QWidget>& w, const QString& where, const Chooser& c, int i, const QPointer<QAbstractItemView>& l, const Opener& opener) {
+        if (!w || !l || tried_.contains({l.data(), opener.button})) return;
+        tried_ << std::pair{l.data(), opener.button};
+        const QStringList first = Ticks(l);
+        const int changes = sqlite3_total_changes(SharedSqlite());
+        if (!TickOne(w, l) || !w || !l) return;
+        if (sqlite3_total_changes(SharedSqlite()) != changes) return;  // a tick stored at once
+        const QPointer<QPushButton> giveUp = GiveUpButton(w, l);
+        if (!giveUp) return;
+        const QString by = giveUp->objectName() + QStringLiteral(" \"") + giveUp->text() + QLatin1Char('"');
+        PressGivingUp(w, giveUp);
+        if (!w || !w->isVisible() || !l) return;  // the window closed
+        any = true;
+        const QString list = opener.button.isEmpty() ? l->objectName() : l->objectName() + QStringLiteral(" (") + opener.button + QLatin1Char(')');
+        const auto check = [&](const QString& how) {
+            const std::optional<QStringList> now = ShownTicks(l);
+            if (now && *now != first)
+                faults << QStringLiteral("%1%2, %3 ticked and given up by %4, %5: %6 ticked, %7 shown first")
+                              .arg(where, PageOf(l), list, by, how, now->join(','), first.join(','));
+        };
+        check(QStringLiteral("shown still"));
+        for (const QString& name : Openers(w)) {
+            const QPointer<QPushButton> b = w ? w->findChild<QPushButton*>(name) : nullptr;
+            if (!l || l->isVisible() || !b || !Wordless(b) || name == opener.button) continue;
+            Poke(w, [&] { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); });
+            if (w && l && l->isVisible()) check(QStringLiteral("shown by ") + name);
+        }
+        if (!w || !l) return;
+        Choose(w, c, i);
+        if (!w || !l) return;
+        if (!opener.button.isEmpty() && !l->isVisible()) BringOut(w, c, i, CheckList{l, PageOf(l), first, opener, {}});
+        else Reveal(w, l);
+        if (w && l) check(opener.button.isEmpty() ? QStringLiteral("the record chosen again") : QStringLiteral("brought out again by ") + opener.button);
+        // Left as it came: a choice still shown given up once more.
+        if (w && l && ShownTicks(l))
+            if (const QPointer<QPushButton> again = GiveUpButton(w, l)) PressGivingUp(w, again);
+    }
+
+    const TestDb& db_;
+    QList<std::pair<QAbstractItemView*, QString>> tried_;
+    QStringList reached_;
+};
 }
 
 class TestEveryTree : public QObject {
@@ -1102,6 +1288,25 @@ private slots:
         }
         if (!any) QSKIP("no check list that belongs to a record");
         Report(kTicksOutliveTheRecord, screen, faults);
+    }
+
+    void aChoiceGivenUpLeavesNoTicks_data() { Rows(); }
+    // A choice made on a check list and given up (the 取消, 关闭, 返回 or × of its panel,
+    // or the window's 取消) leaves no tick behind: the list, shown still, shown by a ▼ or
+    // …, or brought out again the way it came out (the record chosen again, its button
+    // pressed), shows the ticks its first bringing-out showed. A window that opens keyed
+    // by another's button (a kind's route) is reached through that button.
+    void aChoiceGivenUpLeavesNoTicks() {
+        QFETCH(QString, screen);
+        ScreenFixture fx(Demo());
+        Modals modals;
+        QPointer<QWidget> w(Screens::Show(screen));
+        if (!w) QSKIP("the window does not open without an opener's key");
+        Drive::Settle();
+        GiveUps giveUps(fx.db);
+        giveUps.Window(w, screen, true);
+        if (!giveUps.any) QSKIP("no choice on a check list to give up");
+        Report(kTicksOutliveAGiveUp, screen, giveUps.faults);
     }
 
 private:
