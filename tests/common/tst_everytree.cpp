@@ -58,7 +58,11 @@ const QMap<QString, QString> kKeepsACopy = {
 // Check lists whose ticks outlive the record they were ticked for:
 const QMap<QString, QString> kTicksOutliveTheRecord = {
 };
-// Check lists whose ticks outlive a choice given up on them:
+// Check lists whose ticks outlive a choice given up on them. Unlike the lists above, these
+// keep them on purpose, and the sweep holds them to it (a line left for a window that
+// passes fails it): the offices ticked to copy the chosen office's settings to are the
+// administrator's choice for that office, kept when 关闭 or × puts the panel away, until
+// another office is chosen and the list is filled anew.
 const QMap<QString, QString> kTicksOutliveAGiveUp = {
     {"frm开票项目设置", "the 应用到其他项目 list keeps its ticks when × closes the panel, until another office is chosen"},
     {"frm开票项目设置New", "the 应用到其他项目 list keeps its ticks when × closes the panel, until another office is chosen"},
