@@ -1,6 +1,7 @@
 // The group-policy screen, driven through its controls.
 #include "ShellFixture.h"
 #include "Driver.h"
+#include "DatabaseHeld.h"
 #include "ReadsRefused.h"
 
 #include "common/Errors.h"
@@ -183,6 +184,29 @@ private slots:
         QCOMPARE(s.tree2()->SelectedItem(), s.tree2()->Node("$01"));
         QCOMPARE(Drive::Get<PanelStatusBar>(s.f, "StatusBar2")->PanelText(2), QString(" 信息中心"));
         QVERIFY(DialogHooks::Messages().isEmpty());
+    }
+
+    // Opened while another program holds the database: the window stays closed and one box
+    // says why; with the database free it opens on its groups, menus and departments.
+    void opensOnlyOnWhatItRead() {
+        TestDb db;
+        Fill(db);
+        Drive::ClearMessages();
+        {
+            DatabaseHeld held(db);
+            QVERIFY(!Screens::Show("frmRole"));
+            QVERIFY(!Screens::Get("frmRole"));
+            QCOMPARE(Drive::Messages().size(), 1);
+            QVERIFY2(Drive::LastMessage().startsWith("数据库正被其他用户或程序使用"), qPrintable(Drive::LastMessage()));
+        }
+        Drive::ClearMessages();
+        QWidget* f = Screens::Show("frmRole");
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(Drive::Get<QListWidget>(f, "List1")->count(), 2);
+        QVERIFY(Drive::Get<TreeView>(f, "TreeView1")->Count() > 0);
+        QVERIFY(Drive::Get<TreeView>(f, "TreeView2")->Node("$01"));
+        QVERIFY(Drive::Messages().isEmpty());
+        Drive::CloseAll();
     }
 
     // Every group line is as tall as its text: a name stored with a line break by another
