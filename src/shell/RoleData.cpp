@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlRecord>
 
 namespace RoleData {
 
@@ -25,35 +24,25 @@ bool GroupIdTaken(const QString& groupNo) {
 }
 
 namespace {
-GroupRow ToGroup(const QSqlRecord& r) {
+// The read of groups, its columns in the order ToGroup takes them.
+const char* const kGroupSelect = "SELECT UniqueID, GroupID, GroupName, Memo, FileLevel FROM [Group]";
+GroupRow ToGroup(const Sql::Row& r) {
     GroupRow g;
-    g.uniqueId = r.value("UniqueID").toLongLong();
-    g.groupId = Sql::Text(r.value("GroupID"));
-    g.groupName = Sql::Text(r.value("GroupName"));
-    g.memo = Sql::Text(r.value("Memo"));
-    g.fileLevel = r.value("FileLevel");
+    g.uniqueId = r.Long(0);
+    g.groupId = r.Text(1);
+    g.groupName = r.Text(2);
+    g.memo = r.Text(3);
+    g.fileLevel = r.Value(4);
     return g;
 }
 }
 
 // ---- permission groups ----
 
-QList<GroupRow> LoadGroups() {
-    return Sql::List("SELECT UniqueID, GroupID, GroupName, Memo, FileLevel FROM [Group]", {}, [](const Sql::Row& r) {
-        GroupRow g;
-        g.uniqueId = r.Long(0);
-        g.groupId = r.Text(1);
-        g.groupName = r.Text(2);
-        g.memo = r.Text(3);
-        g.fileLevel = r.Value(4);
-        return g;
-    });
-}
+QList<GroupRow> LoadGroups() { return Sql::List(kGroupSelect, {}, ToGroup); }
 
 std::optional<GroupRow> GroupByUniqueId(qint64 uniqueId) {
-    const auto rows = Sql::Rows("SELECT UniqueID, GroupID, GroupName, Memo, FileLevel FROM [Group] WHERE UniqueID = ?", {uniqueId});
-    if (rows.isEmpty()) return std::nullopt;
-    return ToGroup(rows.first());
+    return Sql::First(QString::fromLatin1(kGroupSelect) + QStringLiteral(" WHERE UniqueID = ?"), {uniqueId}, ToGroup);
 }
 
 GroupCheck CheckGroup(const GroupInput& in, bool adding, const QString& selectedGroupId) {
